@@ -32,17 +32,17 @@ TEST_P(NumericVersionParseTest, AcceptsDigitsAndDotsOnly)
 
 INSTANTIATE_TEST_SUITE_P(
     Update, NumericVersionParseTest,
-    testing::Values(VersionCase{"One", "1", QList<qint64>{1}}, VersionCase{"Four", "1.2.3.4", QList<qint64>{1, 2, 3, 4}},
-                    VersionCase{"Zeros", "0.0", QList<qint64>{0, 0}}, VersionCase{"LeadingZeros", "01.002", QList<qint64>{1, 2}},
-                    VersionCase{"Largest", "9223372036854775807", QList<qint64>{9223372036854775807}},
-                    VersionCase{"Empty", "", {}}, VersionCase{"LoneDot", ".", {}}, VersionCase{"TrailingDot", "1.", {}},
-                    VersionCase{"LeadingDot", ".1", {}}, VersionCase{"EmptyPiece", "1..2", {}},
-                    VersionCase{"FivePieces", "1.2.3.4.5", {}}, VersionCase{"Letter", "1.2a", {}},
-                    VersionCase{"PrefixV", "v1.2", {}}, VersionCase{"LeadingSpace", " 1.2", {}},
-                    VersionCase{"TrailingSpace", "1.2 ", {}}, VersionCase{"Minus", "-1", {}},
-                    VersionCase{"Plus", "+1", {}}, VersionCase{"Comma", "1,2", {}},
-                    VersionCase{"FullWidthDigits", QString::fromUtf8("\xef\xbc\x91.\xef\xbc\x92"), {}},
-                    VersionCase{"TwentyNines", "99999999999999999999", {}}),
+    testing::Values(
+        VersionCase{"One", "1", QList<qint64>{1}}, VersionCase{"Four", "1.2.3.4", QList<qint64>{1, 2, 3, 4}},
+        VersionCase{"Zeros", "0.0", QList<qint64>{0, 0}}, VersionCase{"LeadingZeros", "01.002", QList<qint64>{1, 2}},
+        VersionCase{"Largest", "9223372036854775807", QList<qint64>{9223372036854775807}}, VersionCase{"Empty", "", {}},
+        VersionCase{"LoneDot", ".", {}}, VersionCase{"TrailingDot", "1.", {}}, VersionCase{"LeadingDot", ".1", {}},
+        VersionCase{"EmptyPiece", "1..2", {}}, VersionCase{"FivePieces", "1.2.3.4.5", {}},
+        VersionCase{"Letter", "1.2a", {}}, VersionCase{"PrefixV", "v1.2", {}}, VersionCase{"LeadingSpace", " 1.2", {}},
+        VersionCase{"TrailingSpace", "1.2 ", {}}, VersionCase{"Minus", "-1", {}}, VersionCase{"Plus", "+1", {}},
+        VersionCase{"Comma", "1,2", {}},
+        VersionCase{"FullWidthDigits", QString::fromUtf8("\xef\xbc\x91.\xef\xbc\x92"), {}},
+        VersionCase{"TwentyNines", "99999999999999999999", {}}),
     ParamName());
 
 struct OrderCase
@@ -94,7 +94,8 @@ TEST_P(BuildNumberTest, IsASignedDecimalWithin64Bits)
 INSTANTIATE_TEST_SUITE_P(
     Update, BuildNumberTest,
     testing::Values(BuildCase{"Plain", QStringLiteral("42"), 42}, BuildCase{"Plus", QStringLiteral("+42"), 42},
-                    BuildCase{"Negative", QStringLiteral("-3"), -3}, BuildCase{"LeadingZeros", QStringLiteral("0042"), 42},
+                    BuildCase{"Negative", QStringLiteral("-3"), -3},
+                    BuildCase{"LeadingZeros", QStringLiteral("0042"), 42},
                     BuildCase{"Lowest", QStringLiteral("-9223372036854775808"), std::numeric_limits<qint64>::min()},
                     BuildCase{"OneAboveLargest", QStringLiteral("9223372036854775808"), std::nullopt},
                     BuildCase{"Empty", QStringLiteral(""), std::nullopt},
@@ -111,8 +112,8 @@ TEST(AppBuildInfoTest, MissingOrWronglyTypedKeysFallBack)
                                         {"TolvarUpdateURL", QStringList{"https://x"}}};
     for (const auto &keys : {QMap<QString, QVariant>{}, wrong}) {
         const AppBuildInfo info = AppBuildInfo::read([&](const QString &key) { return keys.value(key); });
-        EXPECT_EQ(info, (AppBuildInfo{std::nullopt, std::nullopt, BundleInfo::defaultMinimumSystemVersion(),
-                                      std::nullopt}));
+        EXPECT_EQ(info,
+                  (AppBuildInfo{std::nullopt, std::nullopt, BundleInfo::defaultMinimumSystemVersion(), std::nullopt}));
     }
 }
 
@@ -148,15 +149,16 @@ INSTANTIATE_TEST_SUITE_P(
                     AddressCase{"UpperCasePortQuery", "HTTPS://example.com:443/m.json?channel=beta", true},
                     AddressCase{"HighestPort", "https://example.com:65535/", true},
                     AddressCase{"PlainHttp", "http://example.com/m.json", false},
-                    AddressCase{"File", "file:///etc/passwd", false}, AddressCase{"NoScheme", "example.com/m.json", false},
+                    AddressCase{"File", "file:///etc/passwd", false},
+                    AddressCase{"NoScheme", "example.com/m.json", false},
                     AddressCase{"User", "https://user@example.com/", false},
                     AddressCase{"Password", "https://user:secret@example.com/", false},
                     AddressCase{"Fragment", "https://example.com/m.json#top", false},
                     AddressCase{"EmptyFragment", "https://example.com/m.json#", false},
                     AddressCase{"PortZero", "https://example.com:0/", false},
                     AddressCase{"PortTooHigh", "https://example.com:65536/", false},
-                    AddressCase{"NoHost", "https:///m.json", false}, AddressCase{"SpaceInHost", "https://exa mple.com/", false},
-                    AddressCase{"Garbage", "::::", false}),
+                    AddressCase{"NoHost", "https:///m.json", false},
+                    AddressCase{"SpaceInHost", "https://exa mple.com/", false}, AddressCase{"Garbage", "::::", false}),
     ParamName());
 
 } // namespace
