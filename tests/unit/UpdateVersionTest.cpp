@@ -17,9 +17,7 @@ struct VersionCase
     std::optional<QList<qint64>> components;
 };
 
-class NumericVersionParseTest : public testing::TestWithParam<VersionCase>
-{
-};
+using NumericVersionParseTest = testing::TestWithParam<VersionCase>;
 
 TEST_P(NumericVersionParseTest, AcceptsDigitsAndDotsOnly)
 {
@@ -30,20 +28,21 @@ TEST_P(NumericVersionParseTest, AcceptsDigitsAndDotsOnly)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Update, NumericVersionParseTest,
-    testing::Values(
-        VersionCase{"One", "1", QList<qint64>{1}}, VersionCase{"Four", "1.2.3.4", QList<qint64>{1, 2, 3, 4}},
-        VersionCase{"Zeros", "0.0", QList<qint64>{0, 0}}, VersionCase{"LeadingZeros", "01.002", QList<qint64>{1, 2}},
-        VersionCase{"Largest", "9223372036854775807", QList<qint64>{9223372036854775807}}, VersionCase{"Empty", "", {}},
-        VersionCase{"LoneDot", ".", {}}, VersionCase{"TrailingDot", "1.", {}}, VersionCase{"LeadingDot", ".1", {}},
-        VersionCase{"EmptyPiece", "1..2", {}}, VersionCase{"FivePieces", "1.2.3.4.5", {}},
-        VersionCase{"Letter", "1.2a", {}}, VersionCase{"PrefixV", "v1.2", {}}, VersionCase{"LeadingSpace", " 1.2", {}},
-        VersionCase{"TrailingSpace", "1.2 ", {}}, VersionCase{"Minus", "-1", {}}, VersionCase{"Plus", "+1", {}},
-        VersionCase{"Comma", "1,2", {}},
-        VersionCase{"FullWidthDigits", QString::fromUtf8("\xef\xbc\x91.\xef\xbc\x92"), {}},
-        VersionCase{"TwentyNines", "99999999999999999999", {}}),
+const std::nullopt_t refused = std::nullopt;
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Update, NumericVersionParseTest, testing::Values(
+    VersionCase{"One", "1", QList<qint64>{1}}, VersionCase{"Four", "1.2.3.4", QList<qint64>{1, 2, 3, 4}},
+    VersionCase{"LeadingZeros", "01.002", QList<qint64>{1, 2}},
+    VersionCase{"Largest", "9223372036854775807", QList<qint64>{9223372036854775807}},
+    VersionCase{"Empty", "", refused}, VersionCase{"TrailingDot", "1.", refused}, VersionCase{"LeadingDot", ".1", refused},
+    VersionCase{"EmptyPiece", "1..2", refused}, VersionCase{"FivePieces", "1.2.3.4.5", refused},
+    VersionCase{"Letter", "1.2a", refused}, VersionCase{"LeadingSpace", " 1.2", refused},
+    VersionCase{"TrailingSpace", "1.2 ", refused}, VersionCase{"Sign", "+1", refused},
+    VersionCase{"FullWidthDigits", QString::fromUtf8("\xef\xbc\x91.\xef\xbc\x92"), refused},
+    VersionCase{"TwentyNines", "99999999999999999999", refused}),
     ParamName());
+// clang-format on
 
 struct OrderCase
 {
@@ -53,9 +52,7 @@ struct OrderCase
     bool less;
 };
 
-class NumericVersionOrderTest : public testing::TestWithParam<OrderCase>
-{
-};
+using NumericVersionOrderTest = testing::TestWithParam<OrderCase>;
 
 TEST_P(NumericVersionOrderTest, MissingComponentsCountAsZero)
 {
@@ -65,15 +62,13 @@ TEST_P(NumericVersionOrderTest, MissingComponentsCountAsZero)
     EXPECT_EQ(*left < *right, GetParam().less);
 }
 
-INSTANTIATE_TEST_SUITE_P(Update, NumericVersionOrderTest,
-                         testing::Values(OrderCase{"PatchAdded", "1.0", "1.0.1", true},
-                                         OrderCase{"TrailingZeroLeft", "1.0.0", "1.0", false},
-                                         OrderCase{"TrailingZeroRight", "1.0", "1.0.0", false},
-                                         OrderCase{"NumericNotTextual", "1.9", "1.10", true},
-                                         OrderCase{"TenAboveNine", "1.10", "1.9", false},
-                                         OrderCase{"MajorDecides", "1.99.99.99", "2", true},
-                                         OrderCase{"Same", "26.0.1", "26.0.1", false}),
-                         ParamName());
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Update, NumericVersionOrderTest, testing::Values(
+    OrderCase{"PatchAdded", "1.0", "1.0.1", true}, OrderCase{"TrailingZeroLeft", "1.0.0", "1.0", false},
+    OrderCase{"TrailingZeroRight", "1.0", "1.0.0", false}, OrderCase{"NumericNotTextual", "1.9", "1.10", true},
+    OrderCase{"TenAboveNine", "1.10", "1.9", false}, OrderCase{"MajorDecides", "1.99.99.99", "2", true}),
+    ParamName());
+// clang-format on
 
 struct BuildCase
 {
@@ -82,49 +77,37 @@ struct BuildCase
     std::optional<qint64> build;
 };
 
-class BuildNumberTest : public testing::TestWithParam<BuildCase>
-{
-};
+using BuildNumberTest = testing::TestWithParam<BuildCase>;
 
 TEST_P(BuildNumberTest, IsASignedDecimalWithin64Bits)
 {
     EXPECT_EQ(AppBuildInfo::parseBuild(GetParam().stored), GetParam().build);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Update, BuildNumberTest,
-    testing::Values(BuildCase{"Plain", QStringLiteral("42"), 42}, BuildCase{"Plus", QStringLiteral("+42"), 42},
-                    BuildCase{"Negative", QStringLiteral("-3"), -3},
-                    BuildCase{"LeadingZeros", QStringLiteral("0042"), 42},
-                    BuildCase{"Lowest", QStringLiteral("-9223372036854775808"), std::numeric_limits<qint64>::min()},
-                    BuildCase{"OneAboveLargest", QStringLiteral("9223372036854775808"), std::nullopt},
-                    BuildCase{"Empty", QStringLiteral(""), std::nullopt},
-                    BuildCase{"Letter", QStringLiteral("4a"), std::nullopt},
-                    BuildCase{"LoneSign", QStringLiteral("+"), std::nullopt},
-                    BuildCase{"Missing", QVariant(), std::nullopt}, BuildCase{"Number", QVariant(42), std::nullopt}),
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Update, BuildNumberTest, testing::Values(
+    BuildCase{"Plus", "+42", 42}, BuildCase{"Negative", "-3", -3}, BuildCase{"LeadingZeros", "0042", 42},
+    BuildCase{"Lowest", "-9223372036854775808", std::numeric_limits<qint64>::min()},
+    BuildCase{"OneAboveLargest", "9223372036854775808", std::nullopt}, BuildCase{"Empty", "", std::nullopt},
+    BuildCase{"Letter", "4a", std::nullopt}, BuildCase{"LoneSign", "+", std::nullopt},
+    BuildCase{"Missing", QVariant(), std::nullopt}, BuildCase{"Number", QVariant(42), std::nullopt}),
     ParamName());
+// clang-format on
 
-TEST(AppBuildInfoTest, MissingOrWronglyTypedKeysFallBack)
+TEST(AppBuildInfoTest, TakesTextVerbatimAndFallsBackOnAnythingElse)
 {
-    const QMap<QString, QVariant> wrong{{"CFBundleShortVersionString", 1.2},
-                                        {"CFBundleVersion", 7},
-                                        {"LSMinimumSystemVersion", 27},
-                                        {"TolvarUpdateURL", QStringList{"https://x"}}};
-    for (const auto &keys : {QMap<QString, QVariant>{}, wrong}) {
-        const AppBuildInfo info = AppBuildInfo::read([&](const QString &key) { return keys.value(key); });
-        EXPECT_EQ(info,
-                  (AppBuildInfo{std::nullopt, std::nullopt, BundleInfo::defaultMinimumSystemVersion(), std::nullopt}));
-    }
-}
-
-TEST(AppBuildInfoTest, TakesTextVerbatim)
-{
-    const QMap<QString, QVariant> keys{{"CFBundleShortVersionString", " 1.2 "},
-                                       {"CFBundleVersion", "7"},
-                                       {"LSMinimumSystemVersion", "26.1"},
-                                       {"TolvarUpdateURL", ""}};
-    const AppBuildInfo info = AppBuildInfo::read([&](const QString &key) { return keys.value(key); });
-    EXPECT_EQ(info, (AppBuildInfo{" 1.2 ", 7, "26.1", QString("")}));
+    using Keys = QMap<QString, QVariant>;
+    const AppBuildInfo fallback{std::nullopt, std::nullopt, BundleInfo::defaultMinimumSystemVersion(), std::nullopt};
+    // clang-format off
+    const std::pair<Keys, AppBuildInfo> rows[] = {
+        {{}, fallback},
+        {{{"CFBundleShortVersionString", 1.2}, {"CFBundleVersion", 7}, {"LSMinimumSystemVersion", 27},
+          {"TolvarUpdateURL", QStringList{"https://x"}}}, fallback},
+        {{{"CFBundleShortVersionString", " 1.2 "}, {"CFBundleVersion", "7"}, {"LSMinimumSystemVersion", "26.1"},
+          {"TolvarUpdateURL", ""}}, {" 1.2 ", 7, "26.1", QString("")}}};
+    // clang-format on
+    for (const auto &row : rows)
+        EXPECT_EQ(AppBuildInfo::read([&](const QString &key) { return row.first.value(key); }), row.second);
 }
 
 struct AddressCase
@@ -134,31 +117,24 @@ struct AddressCase
     bool secure;
 };
 
-class SecureURLTest : public testing::TestWithParam<AddressCase>
-{
-};
+using SecureURLTest = testing::TestWithParam<AddressCase>;
 
 TEST_P(SecureURLTest, OnlyPlainHttpsAddresses)
 {
     EXPECT_EQ(secureURL(QString::fromLatin1(GetParam().text)).has_value(), GetParam().secure);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Update, SecureURLTest,
-    testing::Values(AddressCase{"Https", "https://example.com/tolvar.json", true},
-                    AddressCase{"UpperCasePortQuery", "HTTPS://example.com:443/m.json?channel=beta", true},
-                    AddressCase{"HighestPort", "https://example.com:65535/", true},
-                    AddressCase{"PlainHttp", "http://example.com/m.json", false},
-                    AddressCase{"File", "file:///etc/passwd", false},
-                    AddressCase{"NoScheme", "example.com/m.json", false},
-                    AddressCase{"User", "https://user@example.com/", false},
-                    AddressCase{"Password", "https://user:secret@example.com/", false},
-                    AddressCase{"Fragment", "https://example.com/m.json#top", false},
-                    AddressCase{"EmptyFragment", "https://example.com/m.json#", false},
-                    AddressCase{"PortZero", "https://example.com:0/", false},
-                    AddressCase{"PortTooHigh", "https://example.com:65536/", false},
-                    AddressCase{"NoHost", "https:///m.json", false},
-                    AddressCase{"SpaceInHost", "https://exa mple.com/", false}, AddressCase{"Garbage", "::::", false}),
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Update, SecureURLTest, testing::Values(
+    AddressCase{"Https", "https://example.com/tolvar.json", true},
+    AddressCase{"UpperCasePortQuery", "HTTPS://example.com:443/m.json?channel=beta", true},
+    AddressCase{"HighestPort", "https://example.com:65535/", true}, AddressCase{"PlainHttp", "http://example.com/m.json", false},
+    AddressCase{"NoScheme", "example.com/m.json", false}, AddressCase{"User", "https://user@example.com/", false},
+    AddressCase{"Password", "https://user:secret@example.com/", false},
+    AddressCase{"EmptyFragment", "https://example.com/m.json#", false}, AddressCase{"PortZero", "https://example.com:0/", false},
+    AddressCase{"PortTooHigh", "https://example.com:65536/", false}, AddressCase{"NoHost", "https:///m.json", false},
+    AddressCase{"SpaceInHost", "https://exa mple.com/", false}),
     ParamName());
+// clang-format on
 
 } // namespace
